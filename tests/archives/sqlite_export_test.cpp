@@ -93,7 +93,7 @@ TEST(SqliteExport, StoppedExportLeavesWholeRowsAndTheNextOneFinishes)
     ExportRig rig;
     rig.progress.onRecord = [&](std::int64_t done, std::int64_t) {
         if (done == 40)
-            rig.rig.driver.QueueServiceRequest(kServiceStop);
+            rig.rig.driver.RequestStop();  // what the service thread does on "Остановить процесс"
     };
     EXPECT_FALSE(rig.Export(target));
     rig.progress.onRecord = nullptr;
@@ -129,7 +129,8 @@ TEST(SqliteExport, UnusableDatabaseIsReportedBeforeTheMeterIsAsked)
 
     DatabaseTarget unreachable;
     QString error;
-    ASSERT_TRUE(ParseDatabaseTarget(QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none"), &unreachable, &error));
+    ASSERT_TRUE(
+        ParseDatabaseTarget(QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none"), &unreachable, &error));
     for (const DatabaseTarget& target : {SqliteIn(folder, QStringLiteral("foreign.sqlite")), unreachable}) {
         ExportRig rig;
         EXPECT_FALSE(rig.Export(target));
