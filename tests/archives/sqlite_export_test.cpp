@@ -126,14 +126,22 @@ TEST(SqliteExport, UnusableDatabaseIsReportedBeforeTheMeterIsAsked)
     QString error;
     ASSERT_TRUE(
         ParseDatabaseTarget(QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none"), &unreachable, &error));
-    for (const DatabaseTarget& target : {SqliteIn(folder, QStringLiteral("foreign.sqlite")), unreachable}) {
+    const struct {
+        DatabaseTarget target;
+        const char* reason;  // in the engine's words, under the first line
+    } cases[] = {{SqliteIn(folder, QStringLiteral("foreign.sqlite")), "file is not a database"},
+                 {unreachable, "refused"}};
+    for (const auto& [target, reason] : cases) {
         ExportRig rig;
         EXPECT_FALSE(rig.Export(target));
         const QList<RecordedBox> boxes = rig.rig.host.Boxes();
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8("Ошибка при открытии файла базы данных (0x")))
+        const QStringList lines = boxes[0].text.split(u'\n');
+        ASSERT_GE(lines.size(), 2) << qPrintable(boxes[0].text);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Ошибка при открытии файла базы данных (0x")))
             << qPrintable(boxes[0].text);
-        EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(")!")));
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(")!")));
+        EXPECT_TRUE(lines[1].contains(QLatin1String(reason), Qt::CaseInsensitive)) << qPrintable(boxes[0].text);
         EXPECT_EQ(boxes[0].caption, QString::fromUtf8("Информация"));
         EXPECT_EQ(boxes[0].style, MessageStyle::kIconInformation);
         EXPECT_EQ(rig.rig.server.Requests(), 0);
