@@ -6,7 +6,7 @@
 //   sqlite:/home/user/meters.sqlite
 //   postgresql://user:password@host:5432/database   (also postgres://; port 5432 when left out)
 
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 
 #include <QString>
 
