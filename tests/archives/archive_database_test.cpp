@@ -57,13 +57,17 @@ TEST(ArchiveWalk, DatesUpToButNotIncludingTheLastRecord)
     EXPECT_EQ(Dates(daily), QStringList({"1.1.24 3:0:0", "2.1.24 9:0:0"}));
     // Same hour at both ends, an all-0xFF start, a last date before the first: nothing to ask for.
     EXPECT_EQ(ArchiveWalk(Descriptors(kArchiveHourly, Stamp(5, 5, 24, 7, 0), Stamp(5, 5, 24, 7, 45), 10),
-                          kArchiveHourly, report).Count(), 0);
+                          kArchiveHourly, report)
+                  .Count(),
+              0);
     const ArchiveWalk empty(Descriptors(kArchiveTotals, Stamp(255, 255, 255, 255), Stamp(5, 5, 24, 7), 10),
                             kArchiveTotals, report);
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_EQ(empty.Count(), 0);
-    EXPECT_EQ(ArchiveWalk(Descriptors(kArchiveHourly, Stamp(6, 5, 24, 7), Stamp(5, 5, 24, 7), 10), kArchiveHourly,
-                          report).Count(), 0);
+    EXPECT_EQ(
+        ArchiveWalk(Descriptors(kArchiveHourly, Stamp(6, 5, 24, 7), Stamp(5, 5, 24, 7), 10), kArchiveHourly, report)
+            .Count(),
+        0);
 }
 
 TEST(ArchiveDatabase, MadeWhenMissingAndFailuresTold)
@@ -101,8 +105,9 @@ TEST(ArchiveDatabase, MadeWhenMissingAndFailuresTold)
 
     TestConnection db(target);
     QSqlQuery rows(db.Db());
-    ASSERT_TRUE(rows.exec(QStringLiteral("SELECT \"Serial\", \"Date\", \"V1_1\" FROM \"ZT5_Arch_Values_Itog\" "
-                                         "ORDER BY \"Date\"")));
+    ASSERT_TRUE(
+        rows.exec(QStringLiteral("SELECT \"Serial\", \"Date\", \"V1_1\" FROM \"ZT5_Arch_Values_Itog\" "
+                                 "ORDER BY \"Date\"")));
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toInt(), 7);
     EXPECT_EQ(rows.value(1).toString(), QStringLiteral("2024-02-29 23:30:15"));
@@ -116,8 +121,8 @@ TEST(DatabaseTarget, ConnectionTexts)
 {
     DatabaseTarget target;
     QString error;
-    ASSERT_TRUE(ParseDatabaseTarget(QStringLiteral("postgresql://meter%40user:p%3Ass@db.local:6543/archives"),
-                                    &target, &error));
+    ASSERT_TRUE(ParseDatabaseTarget(QStringLiteral("postgresql://meter%40user:p%3Ass@db.local:6543/archives"), &target,
+                                    &error));
     EXPECT_EQ(target.engine, DatabaseTarget::Engine::kPostgresql);
     EXPECT_EQ(target.user, QStringLiteral("meter@user"));
     EXPECT_EQ(target.password, QStringLiteral("p:ss"));
