@@ -187,6 +187,21 @@ TEST(DatabaseTarget, ConnectionTexts)
         EXPECT_FALSE(ParseDatabaseTarget(QString::fromUtf8(bad), &target, &error)) << bad;
         EXPECT_TRUE(error.startsWith(QString::fromUtf8("Неверная строка подключения к базе данных"))) << bad;
     }
+    // A text that does not parse is echoed with its password masked, as a good one is described without it.
+    for (const char* bad : {"postgresql://meter:S3cret@/archives", "postgresql://meter:S3cret@db.local/",
+                            "postgresql://meter:S3 cret@db.local/archives", "postgresql://meter:S3cret@db.local:x/a",
+                            "postgresql://meter:S3c@ret@db.local/archives", "postgresql://meter:S3c/ret@db.local/a",
+                            "postgresql://meter:S3cret/archives", "pgsql://meter:S3cret@db.local/archives",
+                            "postgresql://db.local/?password=S3cret"}) {
+        error.clear();
+        EXPECT_FALSE(ParseDatabaseTarget(QString::fromUtf8(bad), &target, &error)) << bad;
+        EXPECT_FALSE(error.contains(QStringLiteral("S3"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("***"))) << error.toStdString();
+    }
+    ASSERT_FALSE(ParseDatabaseTarget(QStringLiteral("postgresql://meter:S3cret@db.local:x/a"), &target, &error));
+    EXPECT_EQ(error,
+              QString::fromUtf8("Неверная строка подключения к базе данных \"postgresql://meter:***@db.local:x/a\": "
+                                "Invalid port or port number out of range"));
 
     QTemporaryDir folder;
     SettingsStore store(folder.filePath(QStringLiteral("settings.ini")));
