@@ -6,7 +6,7 @@
 //   sqlite:/home/user/meters.sqlite
 //   postgresql://user:password@host:5432/database   (also postgres://; port 5432 when left out)
 
-#include "base/settings_store.h"
+#include "base/setting_value.h"
 
 #include <QString>
 
@@ -30,7 +30,10 @@ QString DefaultDatabasePath(const QString& workFolder);
 // Parses a connection text; on failure returns false with the reason in `error`.
 bool ParseDatabaseTarget(const QString& text, DatabaseTarget* target, QString* error);
 
-// The connection text of the settings store ("Settings\Database", "Connection"), or the default SQLite
-// file of the work folder when none is stored. A text that does not parse gives false and the reason.
-bool ConfiguredDatabaseTarget(const SettingsStore& store, const QString& workFolder, DatabaseTarget* target,
-                              QString* error);
+// The connection text the settings keep ("Settings\Database", "Connection"); none stands for the default
+// SQLite file of the work folder.
+SettingValue<QString> DatabaseConnectionSetting(SettingsStore& store);
+
+// The stored connection text, or the default SQLite file of the work folder when none is stored. A text
+// that does not parse gives false and the reason.
+bool ConfiguredDatabaseTarget(SettingsStore& store, const QString& workFolder, DatabaseTarget* target, QString* error);
